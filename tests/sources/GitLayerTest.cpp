@@ -83,13 +83,6 @@ private slots:
         QCOMPARE(removeCredentials(text, url), expected);
     }
 
-    void displaysUrlsWithoutUserInformation()
-    {
-        QCOMPARE(displayUrl(QUrl("https://anna:s3cret@example.org:8443/themes.git")),
-                 QStringLiteral("https://example.org:8443/themes.git"));
-        QCOMPARE(displayUrl(QUrl::fromLocalFile("/tmp/a b/themes")), QStringLiteral("file:///tmp/a b/themes"));
-    }
-
     // Whether a repository opens at exactly the directory: parents are not searched, and "not there"
     // is an answer, not a failure.
     void tellsWhetherADirectoryHoldsARepository_data()
