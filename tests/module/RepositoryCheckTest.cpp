@@ -1,10 +1,12 @@
 #include "Corvane/module/CorvaneModule.h"
+#include "Corvane/module/CorvaneService.h"
 #include "Corvane/sources/SynchronizedRepository.h"
 
 #include "GitRepositoryFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -97,6 +99,28 @@ private slots:
             QVERIFY(QDir(m_root.path()).rename("gone", "remote"));
         QCOMPARE(*answers, expected);
         QCOMPARE(runGit(clone, {"rev-parse", "HEAD"}), m_head); // synchronised, whatever it reports
+    }
+
+    // An https server that accepts and then says nothing leaves git waiting without a limit of its
+    // own: the check's time limit answers, once, without the URL's password.
+    void answersWhenTheRepositoryStaysSilent()
+    {
+        QTcpServer listener; // never accepts: the kernel completes the connection, nothing is said
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        const QString remote = QString("https://anna:s3cret@127.0.0.1:%1/themes.git").arg(listener.serverPort());
+        const CorvaneService service(Configuration(QUrl(remote), QUrl::fromLocalFile(m_root.filePath("silent")), QUrl()));
+
+        const auto answers = std::make_shared<QStringList>();
+        service.checkInBackground(std::nullopt, std::chrono::milliseconds(300), [answers](const ThemeRepositoryStatus& status) {
+            const auto* failure = std::get_if<RepositoryCheckFailure>(&status);
+            *answers << (failure ? failure->error.message() : describe(status))
+                    + (QThread::currentThread() != qApp->thread() ? " off the main thread" : "");
+        });
+        QVERIFY(answers->isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!answers->isEmpty(), 10000);
+        QTest::qWait(100);
+        QCOMPARE(*answers, QStringList{QString("The theme repository https://127.0.0.1:%1/themes.git did not answer "
+                                               "within 0.3 seconds.").arg(listener.serverPort())});
     }
 };
 
