@@ -236,6 +236,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("plain") << QUrl("git://127.0.0.1:9418/t.git") << "git://127.0.0.1:9418/t.git";
         QTest::newRow("credentials hidden") << QUrl("https://me:s3cret@example.org/t.git") << "https://example.org/t.git";
+        QTest::newRow("space, per-cent and hash in a path")
+            << QUrl::fromLocalFile("/srv/with space%20#/t") << "file:///srv/with%20space%2520%23/t";
     }
 
     void timesOutWhenTheRepositoryStaysSilent()
