@@ -103,7 +103,7 @@ std::shared_ptr<QStringList> ask(std::shared_ptr<Sides> sides, std::chrono::mill
     AsyncThemeDifferenceFinder(std::make_shared<FindThemeDifferences>(QUrl::fromLocalFile(installedDir), sides, sides),
                                remoteURL, limit)
         .findDifferences([answers](ThemeDifferencesResult result) {
-            *answers << (QThread::currentThread() == qApp->thread() ? "" : "off the main thread: ")
+            *answers << (QThread::currentThread() == QCoreApplication::instance()->thread() ? "" : "off the main thread: ")
                             + (result ? describe(*result).join('\n') : result.error().errorDescription());
         });
     return answers;
@@ -239,6 +239,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("plain") << QUrl("git://127.0.0.1:9418/t.git") << "git://127.0.0.1:9418/t.git";
         QTest::newRow("credentials hidden") << QUrl("https://me:s3cret@example.org/t.git") << "https://example.org/t.git";
+        QTest::newRow("space, per-cent and hash in a path")
+            << QUrl::fromLocalFile("/srv/with space%20#/t") << "file:///srv/with%20space%2520%23/t";
     }
 
     void timesOutWhenTheRepositoryStaysSilent()
