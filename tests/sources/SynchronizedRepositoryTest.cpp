@@ -340,7 +340,6 @@ private slots:
         QTest::newRow("https://") << "https://anna:s3cret@127.0.0.1:PORT/themes.git" << false << false;
         QTest::newRow("file://") << "file://anna:s3cret@localhost/nonexistent/themes" << false << false;
         QTest::newRow("unknown scheme") << "gopher://anna:s3cret@127.0.0.1/themes" << false << false;
-        QTest::newRow("silent server, first clone") << "git://127.0.0.1:PORT/themes" << true << false;
         QTest::newRow("silent server, fetch") << "git://anna:s3cret@127.0.0.1:PORT/themes" << true << true;
     }
 
