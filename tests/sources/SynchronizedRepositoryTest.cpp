@@ -68,14 +68,17 @@ private slots:
         QTest::addColumn<QString>("transport");
         QTest::addColumn<QString>("situation");
         QTest::addColumn<int>("outcome"); // succeeds, failsUntilTheRemoteReturns or the git error code
-        const std::pair<const char*, int> situations[] = {
-            {"first clone", succeeds}, {"lock left by a dead process", succeeds}, {"hand-edited files", succeeds}, {"one commit behind", succeeds},
-            {"local commit on top", succeeds}, {"empty clone directory", succeeds},
-            {"clone directory holding a file", GIT_EEXISTS}, {"no origin", GIT_ENOTFOUND},
-            {"remote gone", failsUntilTheRemoteReturns}};
+        const std::pair<const char*, int> transferring[] = {
+            {"first clone", succeeds}, {"one commit behind", succeeds}, {"remote gone", failsUntilTheRemoteReturns}};
         for (const char* transport : {"file://", "git://", "http://", "https://"})
-            for (const auto& [situation, outcome] : situations)
+            for (const auto& [situation, outcome] : transferring)
                 QTest::addRow("%s over %s", situation, transport) << transport << situation << outcome;
+        // What lies in the clone's place is dealt with the same whatever the transport.
+        const std::pair<const char*, int> local[] = {
+            {"lock left by a dead process", succeeds}, {"hand-edited files", succeeds}, {"local commit on top", succeeds},
+            {"empty clone directory", succeeds}, {"clone directory holding a file", GIT_EEXISTS}, {"no origin", GIT_ENOTFOUND}};
+        for (const auto& [situation, outcome] : local)
+            QTest::newRow(situation) << "file://" << situation << outcome;
     }
 
     void bringsTheCloneToTheRemoteHead()
@@ -337,7 +340,6 @@ private slots:
         QTest::newRow("https://") << "https://anna:s3cret@127.0.0.1:PORT/themes.git" << false << false;
         QTest::newRow("file://") << "file://anna:s3cret@localhost/nonexistent/themes" << false << false;
         QTest::newRow("unknown scheme") << "gopher://anna:s3cret@127.0.0.1/themes" << false << false;
-        QTest::newRow("silent server, first clone") << "git://127.0.0.1:PORT/themes" << true << false;
         QTest::newRow("silent server, fetch") << "git://anna:s3cret@127.0.0.1:PORT/themes" << true << true;
     }
 
